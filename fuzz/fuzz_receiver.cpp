@@ -52,7 +52,7 @@ public:
         Drop(Waiting());
         return opens_;
     }
-    QString Name() override { return QStringLiteral("fuzz"); }
+    int16_t Number() override { return 1; }
     int64_t NowMs() override { return now_; }
 
     void Advance(int64_t ms) { now_ += ms; }

@@ -194,13 +194,14 @@ QByteArray SimSerialLink::Printout(const QString& model, const QString& name, in
     return text;
 }
 
-void SimSerialLink::print(const QByteArray& text, int baud) {
+void SimSerialLink::print(const QByteArray& text, int baud, bool leadPause) {
     std::lock_guard<std::mutex> lock(printMutex_);
     if (!printing_) {
         printQueue_.clear();
         printSent_ = 0;
         printStart_ = std::chrono::steady_clock::now();
         printBaud_ = baud;
+        leadPause_ = leadPause;
     }
     printQueue_ += text;
     printing_ = true;
@@ -227,9 +228,10 @@ void SimSerialLink::printDue() {
     const int64_t elapsed =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - printStart_)
             .count();
-    const int64_t rest = std::max<int64_t>(0, elapsed - LeadPauseUs);
-    const auto due = std::min<qsizetype>(printQueue_.size(),
-                                         elapsed < LeadPauseUs ? 1 : 2 + rest * printBaud_ / 10 / 1000000);
+    const int64_t lead = leadPause_ ? LeadPauseUs : 0;
+    const int64_t rest = std::max<int64_t>(0, elapsed - lead);
+    const auto due = std::min<qsizetype>(
+        printQueue_.size(), elapsed < lead ? 1 : 1 + (lead > 0) + rest * printBaud_ / 10 / 1000000);
     if (due > printSent_) {
         QByteArray chunk = printQueue_.mid(printSent_, due - printSent_);
         if (terminalBaud() != printBaud_) {

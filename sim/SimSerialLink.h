@@ -48,8 +48,10 @@ public:
     // What the instrument prints: a carriage return, a title line with the model, the print-out's
     // name line, and rows of readings with a degree sign in them.
     static QByteArray Printout(const QString& model, const QString& name, int rows);
-    // Prints the text at the baud rate (9600 or 38400), after what is still being printed.
-    void print(const QByteArray& text, int baud);
+    // Prints the text at the baud rate (9600 or 38400), after what is still being printed. A text
+    // that goes on with a print-out after a pause (leadPause false) goes out at the rate from its
+    // first byte, without the pause of a print-out's start.
+    void print(const QByteArray& text, int baud, bool leadPause = true);
     // True until everything queued has gone out.
     bool printing() const { return printing_; }
     // Bytes that went out while the terminal was at another rate.
@@ -89,6 +91,7 @@ private:
     std::condition_variable printWake_;
     QByteArray printQueue_; // guarded by printMutex_
     int printBaud_ = 38400;
+    bool leadPause_ = true;
     std::atomic<bool> printing_{false};
     std::atomic<int> garbled_{0};
     std::chrono::steady_clock::time_point printStart_;

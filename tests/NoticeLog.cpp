@@ -23,6 +23,7 @@ NoticeLog::NoticeLog() {
         ++connected;
     };
     plain(&Notices::statusChanged, "statusChanged");
+    plain(&Notices::serialPortOpened, "serialPortOpened");
     plain(&Notices::instrumentTakenOver, "instrumentTakenOver");
     plain(&Notices::bootLoaderTakenOver, "bootLoaderTakenOver");
     plain(&Notices::instrumentLost, "instrumentLost");

@@ -16,6 +16,9 @@ public:
 signals:
     // The link, the instrument or the Bluetooth state changed: the status bar is rewritten.
     void statusChanged();
+    // The link's RS-232 port was (re)opened, or an opening of it failed: the text receiver shows
+    // the port it receives on as it is now.
+    void serialPortOpened();
     // A good instrument was linked: its description, units and logger directory are read.
     void instrumentTakenOver();
     // An instrument in its boot loader was linked: only its identity is known; it waits for a

@@ -15,6 +15,7 @@
 #include "instrument/InstrumentTexts.h"
 #include "instrument/TextExport.h"
 #include "link/DualComm.h"
+#include "link/LinkBusy.h"
 #include "link/TextReception.h"
 #include "platform/CodePage.h"
 #include "platform/Colors.h"
@@ -88,23 +89,26 @@ QString Shown(const QString& text) {
 // The mark of each kind of loss in the text, and what the user is told of it.
 struct LossTexts {
     int mark;
+    int markOne; // of a single byte
     int told;
 };
 LossTexts TextsOf(TextReception::LossKind kind) {
     switch (kind) {
     case TextReception::LossKind::Line:
-        return {Txt::ReceiverLineLostMark, Txt::ReceiverLineLost};
+        return {Txt::ReceiverLineLostMark, Txt::ReceiverLineByteLostMark, Txt::ReceiverLineLost};
     case TextReception::LossKind::Rate:
-        return {Txt::ReceiverRateLostMark, Txt::ReceiverRateLost};
+        return {Txt::ReceiverRateLostMark, Txt::ReceiverRateByteLostMark, Txt::ReceiverRateLost};
     case TextReception::LossKind::Bound:
         break;
     }
-    return {Txt::ReceiverBytesLostMark, Txt::ReceiverBytesLost};
+    return {Txt::ReceiverBytesLostMark, Txt::ReceiverByteLostMark, Txt::ReceiverBytesLost};
 }
 
 // The line that marks bytes the port or its line lost.
 QString LossMark(const TextExport::Loss& loss) {
-    return LanguageManager::TextWith(TextsOf(loss.kind).mark, {QString::number(loss.count)});
+    const LossTexts texts = TextsOf(loss.kind);
+    return LanguageManager::TextWith(loss.count == 1 ? texts.markOne : texts.mark,
+                                     {QString::number(loss.count)});
 }
 
 // A reception as it goes into the text after `before`: its losses marked, the bytes as they came
@@ -159,7 +163,16 @@ bool LongEnough(const QString& text, int32_t shortest, int command) {
 
 frmTextTerminal::frmTextTerminal(Workspace& ws) : ws_(ws) {
     connect(&ws_.notices(), &Notices::languageChanged, this, [this] {
-        if (isLoaded()) InstrumentTexts::ApplyTerminalTexts(*this);
+        if (!isLoaded()) return;
+        InstrumentTexts::ApplyTerminalTexts(*this);
+        // The panel tells the port's state in the new language.
+        if (loaded_ && ws_.instrument().state.Transport == LinkType::Serial)
+            showPortState(TextReception::Receiving());
+    });
+    // Another opened the port (a search for a port that opens, a connection): the next tick, out of
+    // the opener's way, takes the port as it is now and shows it.
+    connect(&ws_.notices(), &Notices::serialPortOpened, this, [this] {
+        if (loaded_ && ws_.instrument().state.Transport == LinkType::Serial) TimerForRecv->start();
     });
     buildDarkTitle(CaptionColour);
     place(lblFormTitle, 120, 60, 6000, 255);
@@ -246,7 +259,13 @@ void frmTextTerminal::Load() {
 }
 
 void frmTextTerminal::ShowLinkType() {
-    const bool serial = ws_.instrument().state.Transport == LinkType::Serial;
+    const LinkShown now{ws_.instrument().state.Transport, ws_.instrument().state.ComPort};
+    const bool serial = now.transport == LinkType::Serial;
+    // The link as it was: a running reception, its port and its rate stay as they are.
+    if (linkShown_ == now && (!serial || (TextReception::HoldsPort() && !TextReception::OpenedElsewhere() &&
+                                          TextReception::CurrentPort().IsOpen())))
+        return;
+    linkShown_ = now;
     // A reception under way ends with the link it came over: what it took is shown.
     showSoFar();
     TextReception::Cancel();
@@ -313,6 +332,7 @@ bool frmTextTerminal::HoldsUnsavedText() const {
 
 void frmTextTerminal::Unload() {
     TimerForRecv->stop();
+    linkShown_ = LinkShown();
     if (loaded_) DualComm::MSComm1().OnBytesArrived = nullptr;
     if (loaded_) TextReception::Close();
     loaded_ = false;
@@ -422,14 +442,34 @@ void frmTextTerminal::markFormat(bool pcFormat) {
     aoptRecvPaper->setChecked(!pcFormat);
 }
 
-void frmTextTerminal::showPortState(bool failed) {
+void frmTextTerminal::showPortState(bool receiving) {
     const auto& t = LanguageManager::LangText();
-    // The panel names the rate the port runs at, which a print-out at the other rate changes.
+    TextReception::Port& port = TextReception::CurrentPort();
+    // The port named as every message names it, and what it does now: receiving, at the rate it
+    // runs at (which a print-out at the other rate changes), or closed because it would not open.
     const bool pc = TextReception::PcRateInUse().value_or(ConfigManager::CfgInt()[CfgI::ReceiverFormat] == 1);
-    lblPanel[0]->setText(failed ? TextReception::CurrentPort().Name() + QStringLiteral(": ") +
-                                      t[Txt::ReceiverCannotBeOpened]
-                                : t[pc ? Txt::ReceiverPcFormat : Txt::ReceiverPaperFormat]);
-    lblPanel[0]->setToolTip(failed ? lblPanel[0]->text() : QString());
+    const int state = receiving        ? Txt::ReceiverReceiving
+                      : !port.IsOpen() ? Txt::ReceiverCannotBeOpened
+                      : pc             ? Txt::ReceiverPcFormat
+                                       : Txt::ReceiverPaperFormat;
+    panelText_ = t[Txt::SerialPortTitle] + QLatin1Char(' ') + QString::number(port.Number()) +
+                 QStringLiteral(": ") + t[state];
+    fitPanel();
+}
+
+void frmTextTerminal::fitPanel() {
+    // The panel takes the room its text needs, over the separators it covers, up to the status bar's
+    // end; what still does not fit is cut with an ellipsis, and the tip holds it whole.
+    QLabel* panel = lblPanel[0];
+    const int least = Twips::toPx(1950);
+    const int room = std::max(least, picMySbar->width() - panel->x() - Twips::toPx(120));
+    const int needed = panel->fontMetrics().horizontalAdvance(panelText_) + 2 * panel->margin() + 4;
+    panel->resize(std::min(std::max(needed, least), room), panel->height());
+    const QString shown =
+        panel->fontMetrics().elidedText(panelText_, Qt::ElideRight, panel->contentsRect().width() - 4);
+    panel->setText(shown);
+    panel->setToolTip(shown == panelText_ ? QString() : panelText_);
+    panel->raise();
 }
 
 void frmTextTerminal::chooseFormat(bool pcFormat) {
@@ -437,10 +477,8 @@ void frmTextTerminal::chooseFormat(bool pcFormat) {
     ConfigManager::CfgInt()[CfgI::ReceiverFormat] = pcFormat ? 1 : 0;
     ws_.instrument().state.TermPcFormat = pcFormat;
     markFormat(pcFormat);
-    bool failed = false;
-    TextReception::OpenFormat(pcFormat, &failed);
-    portFailed_ = failed;
-    showPortState(failed);
+    TextReception::OpenFormat(pcFormat);
+    showPortState(false);
 }
 
 void frmTextTerminal::aoptRecvPaper_Click() {
@@ -454,6 +492,18 @@ void frmTextTerminal::aoptRecvPC_Click() {
 void frmTextTerminal::TimerForRecv_Timer() {
     // A tick queued just before the window closed finds it closed.
     if (!loaded_) return;
+    // Another opened the port: with nothing waiting it is opened again at the rate of the format
+    // chosen; a print-out that already came goes on at the rate it runs at, and so does the port of a
+    // linked instrument, whose exchanges need that rate. Nothing is lost either way.
+    if (TextReception::OpenedElsewhere() && !TextReception::Receiving() && !LinkBusy::Busy()) {
+        if (TextReception::CurrentPort().Waiting() <= 0 && !ws_.instrument().state.Connected) {
+            chooseFormat(ConfigManager::CfgInt()[CfgI::ReceiverFormat] == 1);
+        } else {
+            TextReception::TakeAsItRuns();
+            markFormat(true);
+            showPortState(false);
+        }
+    }
     // Nothing waits and nothing is being received: the tick rests until the port tells of new bytes.
     if (!TextReception::Receiving() && TextReception::CurrentPort().Waiting() <= 0) {
         TimerForRecv->stop();
@@ -462,11 +512,8 @@ void frmTextTerminal::TimerForRecv_Timer() {
     // The tick takes what waits and returns: it waits for nothing and handles no window events, so
     // the reception goes on in any dialog's loop, and no dialog opens inside it.
     TextReception::Events events;
-    events.switched = [this](bool pcFormat, bool opened) {
-        markFormat(pcFormat);
-        portFailed_ = !opened;
-    };
-    events.started = [this] { lblPanel[0]->setText(LanguageManager::LangText()[Txt::ReceiverReceiving]); };
+    events.switched = [this](bool pcFormat, bool) { markFormat(pcFormat); };
+    events.started = [this] { showPortState(true); };
     showReceived(TextReception::Receive(ConfigManager::CfgInt()[CfgI::ReceiverFormat] == 1, events));
 }
 
@@ -478,7 +525,7 @@ void frmTextTerminal::showReceived(const TextReception::Outcome& outcome) {
     // reception goes on in the empty window.
     appendReceived(CodePage::ToUnicode(outcome.bytes), outcome.losses);
     if (!outcome.cut) {
-        showPortState(portFailed_);
+        showPortState(false);
         for (QRadioButton* option : {aoptRecvPaper, aoptRecvPC}) {
             option->setEnabled(false);
             option->setEnabled(true);
@@ -517,8 +564,9 @@ std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QSt
 
 bool frmTextTerminal::SaveText() {
     showSoFar();
-    const TextExport::NameLine name =
-        TextExport::FindNameLine(screenText_, LanguageManager::LangText()[Txt::Printout]);
+    // The name comes from the print-out, as the table's does: the marks of lost bytes are no part of it.
+    const TextExport::NameLine name = TextExport::FindNameLine(TextExport::WithoutMarks(screenText_, marks_),
+                                                               LanguageManager::LangText()[Txt::Printout]);
     if (!LongEnough(screenText_, TextExport::MinSaveLength, Txt::ReceiverSaveText)) return false;
     const std::optional<QString> path =
         askFile(Txt::ReceiverSaveText, Txt::ReceiverTextFilter, name.defaultName, TextExport::TextEnding);
@@ -683,4 +731,5 @@ void frmTextTerminal::resizeEvent(QResizeEvent* event) {
     place(txtScreen, 60, ScreenTop, width - 120, height - 1620);
     place(picMySbar, 0, height - 400, width, 285);
     place(imgClose, width - 375 - 150, 0, 375, 375);
+    if (!panelText_.isEmpty()) fitPanel();
 }

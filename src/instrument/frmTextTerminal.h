@@ -89,8 +89,11 @@ private:
     // the reception goes on.
     void showSoFar();
     void markFormat(bool pcFormat);
-    // The panel after the port was (re)opened: idle, or the port that could not be opened.
-    void showPortState(bool failed);
+    // The panel: the port, and what it does now (receiving, idle at its rate, or not open).
+    void showPortState(bool receiving);
+    // The panel's text whole where it fits, else cut and whole in its tip.
+    void fitPanel();
+    QString panelText_;
     void imgTools_MouseDown(int index);
     // The save dialog for the proposed name: the chosen path with the ending of the type chosen (`ending`
     // when the type names none) added to a name without one, once a file of that name may be replaced;
@@ -117,7 +120,13 @@ private:
     std::array<bool, 3> lossTold_{};
     uint64_t textChanges_ = 0;  // counts the changes of the text
     uint64_t savedChanges_ = 0; // the count when the text was last saved whole
-    bool portFailed_ = false;   // the port could not be opened at the rate last set
-    bool droppedTold_ = false;  // the user was told that older text went
-    bool loaded_ = false;       // between Load and Unload
+    // The link the window was last set up for: an unchanged one leaves the reception alone.
+    struct LinkShown {
+        int16_t transport = -1;
+        int16_t port = -1;
+        bool operator==(const LinkShown&) const = default;
+    };
+    LinkShown linkShown_;
+    bool droppedTold_ = false; // the user was told that older text went
+    bool loaded_ = false;      // between Load and Unload
 };

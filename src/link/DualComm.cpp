@@ -324,7 +324,18 @@ bool OpenSerialPort(const QString& settings) {
     port.InBufferLimit = IdleInputLimit;
     DualComm::Get().DroppedTold = false;
     DualComm::Get().DeviceGone = false;
-    return port.SetPortOpen(true);
+    const bool opened = port.SetPortOpen(true);
+    ++DualComm::Get().SerialOpenings;
+    emit Notices::get().serialPortOpened();
+    return opened;
+}
+
+bool SetSerialRate(const QString& settings) {
+    SerialPortControl& port = MSComm1();
+    if (LinkState::Get().ComPort == 0 || !port.PortOpen() || port.CommPort != LinkState::Get().ComPort)
+        return OpenSerialPort(settings);
+    port.Settings = settings;
+    return port.ApplySettings();
 }
 
 bool OpenLink() {

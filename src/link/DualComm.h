@@ -48,8 +48,12 @@ uint8_t ReadByte(int16_t timeoutMs);
 void Delay(int32_t ms);
 
 // (Re)opens the RS-232 port control: true when open (also when ComPort is 0, without opening
-// anything), false on any error.
+// anything), false on any error. Every opening is counted (SerialOpenings) and told
+// (Notices::serialPortOpened).
 bool OpenSerialPort(const QString& settings);
+// Runs the open RS-232 port at the rate of the settings from now on, without closing it: the bytes
+// waiting stay (a closed port is opened). False when the port is not open afterwards.
+bool SetSerialRate(const QString& settings);
 // True when the link to the instrument is open.
 bool OpenLink();
 
@@ -123,6 +127,9 @@ struct State {
     // the link's life: the text receiver marks where its print-out lost them. An exchange that
     // loses bytes is told by its own end (a time-out, a garbled echo).
     int64_t LineLost = 0;
+    // How many times the RS-232 port was (re)opened over the link's life: the text receiver learns
+    // from it that another opened the port it had set.
+    int64_t SerialOpenings = 0;
     // The instrument's device vanished under the link (unplugged, its terminal closed); cleared when
     // a connection or the serial port starts afresh.
     bool DeviceGone = false;

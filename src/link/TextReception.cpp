@@ -53,7 +53,26 @@ public:
         if (port.PortOpen()) port.DiscardInput();
         return true;
     }
-    QString Name() override { return SerialPortControl::PortPath(LinkState::Get().ComPort); }
+    std::optional<int64_t> Switch(const QString& settings) override {
+        // The port stays open, so that no byte goes uncounted with it: what came before the switch
+        // is thrown away here, a byte at a time, and counted. A sender that never pauses stops this
+        // at the port's bound.
+        if (!DualComm::SetSerialRate(settings)) return std::nullopt;
+        SerialPortControl& port = DualComm::MSComm1();
+        int64_t dropped = 0;
+        const qint64 most = std::max<qint64>(port.InBufferLimit, 64 * 1024) * 2;
+        for (int waiting = Waiting(); waiting > 0 && dropped < most; waiting = Waiting()) {
+            Drop(waiting);
+            dropped += waiting;
+        }
+        return dropped;
+    }
+    bool IsOpen() override { return DualComm::MSComm1().PortOpen(); }
+    int64_t Openings() override { return DualComm::Get().SerialOpenings; }
+    int16_t Number() override {
+        const SerialPortControl& port = DualComm::MSComm1();
+        return port.PortOpen() ? port.CommPort : LinkState::Get().ComPort;
+    }
     // The link's clock: a test's played clock where one is installed.
     int64_t NowMs() override { return DualComm::LinkClock().NowMs(); }
 };
@@ -80,6 +99,7 @@ bool OpenAt(const QString& settings) {
     // No reception has shown the new rate right yet.
     TextReception::Get().RateShown = false;
     const bool opened = CurrentPort().Open(settings);
+    TextReception::Get().OpeningsSeen = CurrentPort().Openings();
     LookedAtLosses(CurrentPort());
     return opened;
 }
@@ -102,6 +122,12 @@ void NoteLoss(Port& port, std::vector<Loss>& losses, qsizetype at) {
 }
 
 } // namespace
+
+std::optional<int64_t> Port::Switch(const QString& settings) {
+    const int64_t waiting = Waiting();
+    if (!Open(settings)) return std::nullopt;
+    return waiting;
+}
 
 QByteArray Port::ReadWaiting(int maxBytes) {
     QByteArray bytes;
@@ -131,6 +157,18 @@ void SetPort(Port* port) {
 
 bool HoldsPort() {
     return !TextReception::Get().RateSet.isEmpty();
+}
+
+bool OpenedElsewhere() {
+    return HoldsPort() && CurrentPort().Openings() != TextReception::Get().OpeningsSeen;
+}
+
+void TakeAsItRuns() {
+    State& st = TextReception::Get();
+    st.RateSet = FormatSettings(true);
+    st.RateShown = false;
+    st.OpeningsSeen = CurrentPort().Openings();
+    LookedAtLosses(CurrentPort());
 }
 
 bool Receiving() {
@@ -198,13 +236,19 @@ void Begin(Port& port, bool savedPcFormat, const Events& events, Outcome& outcom
         // A print-out at the rate shown right goes on after a pause, whatever its next byte is.
         st.Taken.append(first);
     } else {
-        // Another rate: the port is re-opened at the rate it did not run at (the saved format's
-        // until the receiver opened the port), which drops that byte and what waited behind it; the
-        // reception goes on with what comes next, and the place tells what went.
-        const int64_t dropped = 1 + port.Waiting();
+        // Another rate: the port is switched to the rate it did not run at (the saved format's until
+        // the receiver opened the port), which drops that byte and every byte that came before the
+        // switch, each counted; the reception goes on with what comes next, and the place tells
+        // what went. The rate switched to is kept: a pause in the print-out does not switch it back.
+        const int64_t waiting = port.Waiting();
         const bool pc = !PcRateInUse().value_or(savedPcFormat);
-        const bool opened = OpenAt(FormatSettings(pc));
-        AddLoss(st.Losses, 0, dropped, LossKind::Rate);
+        st.RateSet = FormatSettings(pc);
+        const std::optional<int64_t> dropped = port.Switch(st.RateSet);
+        const bool opened = dropped.has_value();
+        st.RateShown = opened;
+        st.OpeningsSeen = port.Openings();
+        AddLoss(st.Losses, 0, 1 + dropped.value_or(waiting), LossKind::Rate);
+        NoteLoss(port, st.Losses, 0);
         outcome.switched = true;
         outcome.openFailed = !opened;
         if (events.switched) events.switched(pc, opened);
@@ -263,7 +307,9 @@ void Cancel() {
 void Close() {
     Cancel();
     const QString link = FormatSettings(true);
-    if (!TextReception::Get().RateSet.isEmpty() && TextReception::Get().RateSet != link && !OtherUserBusy())
+    // A port another opened since runs at the rate that one chose.
+    if (!TextReception::Get().RateSet.isEmpty() && TextReception::Get().RateSet != link &&
+        !OpenedElsewhere() && !OtherUserBusy())
         CurrentPort().Open(link);
     TextReception::Get().RateSet.clear();
     TextReception::Get().RateShown = false;

@@ -6,10 +6,11 @@
 //
 // The instrument prints at 9600 baud (paper format) or 38400 baud (PC format). A print-out begins
 // with a carriage return: any other first byte, while no reception has yet begun with one at the rate
-// in use, is taken as text sent at the other rate; the port is re-opened at the rate opposite the one
-// in use, and what it drops then (that byte and what waited behind it) is told where it lies. Once a
-// reception has begun with a carriage return, its rate stays: a print-out that pauses goes on at it,
-// whatever byte follows the pause, until the port is opened again.
+// in use, is taken as text sent at the other rate; the port is switched to the rate opposite the one
+// in use, and what that drops (that byte and every byte that came before the switch) is counted and
+// told where it lies. Once a reception has begun with a carriage return, or the rate was switched,
+// the rate stays: a print-out that pauses goes on at it, whatever byte follows the pause, until the
+// port is opened again.
 //
 // A reception is taken a poll at a time (the window's tick): each poll takes what waits, without
 // waiting and without handling window events, so a dialog open meanwhile never holds it up. It ends
@@ -60,8 +61,17 @@ public:
     virtual int64_t LineLost() { return 0; }
     // (Re)opens the port with the settings, with nothing waiting; false when it cannot be opened.
     virtual bool Open(const QString& settings) = 0;
-    // The device the port opens, as the user may find it.
-    virtual QString Name() = 0;
+    // Runs the port at the settings' rate from now on and throws away what waits then, which came
+    // at the old rate: how many bytes it threw away, or nothing when the port is not open afterwards.
+    // (Here: the port opened anew, what waited counted first.)
+    virtual std::optional<int64_t> Switch(const QString& settings);
+    // Whether the port is open now.
+    virtual bool IsOpen() { return true; }
+    // How many times the port was opened, by the receiver or another: an opening the receiver did
+    // not make set another rate, or none.
+    virtual int64_t Openings() { return 0; }
+    // The number of the serial port, as the user chose it.
+    virtual int16_t Number() = 0;
     // Milliseconds on a clock that never goes back.
     virtual int64_t NowMs() = 0;
 };
@@ -81,6 +91,12 @@ bool OpenFormat(bool pcFormat, bool* failed = nullptr);
 // Whether the receiver has opened the port and not closed it: bytes the port drops meanwhile are the
 // receiver's to mark in its text.
 bool HoldsPort();
+// Whether the port was opened by another since the receiver last opened it (its rate is then not the
+// one the receiver set).
+bool OpenedElsewhere();
+// The port another opened (the link opens it at its rate, the PC format's) is taken as it runs: the
+// receiver goes on at that rate, which no reception has shown right yet, and nothing waiting is lost.
+void TakeAsItRuns();
 // Whether the receiver runs the port at the PC format's rate (38400 baud); nothing while it has not
 // opened the port.
 std::optional<bool> PcRateInUse();
@@ -88,7 +104,7 @@ std::optional<bool> PcRateInUse();
 void Drain();
 
 struct Events {
-    // The first byte was not a carriage return: the port was re-opened at the rate of this format.
+    // The first byte was not a carriage return: the port was switched to the rate of this format.
     std::function<void(bool pcFormat, bool opened)> switched;
     // A reception begins (after the first-byte rule).
     std::function<void()> started;
@@ -98,7 +114,7 @@ struct Events {
 enum class LossKind : uint8_t {
     Bound, // more came than the port keeps waiting
     Line,  // the line or its driver lost them (at least count)
-    Rate,  // they came at another rate than the port's, and went when it was re-opened at the other
+    Rate,  // they came at another rate than the port's, and went when it was switched to the other
 };
 
 // Bytes the port dropped: `count` of them were lost just before bytes[at] (at the end when at is
@@ -146,8 +162,11 @@ struct State {
     bool Polling = false; // inside Receive
     // The settings the receiver last opened the port with; empty when it has not opened it.
     QString RateSet;
-    // A reception began with a carriage return since the port was last opened: its rate is right.
+    // A reception began with a carriage return, or the first-byte rule switched the rate, since the
+    // port was last opened: its rate is the one to keep.
     bool RateShown = false;
+    // The port's count of openings after the receiver last opened it (Port::Openings).
+    int64_t OpeningsSeen = 0;
     int32_t BytesLimit = MaxBytes;
     int32_t MsLimit = MaxMs;
     // The running reception: what it took and has not handed over, where it lost bytes, whether it

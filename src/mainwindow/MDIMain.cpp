@@ -319,6 +319,8 @@ void MDIMain::Load() {
         services_.openBluePort(PortSettings)) {
         tmrBlue->start();
         DualComm::Get().BlueState = 1;
+        // The status bar says the port listens from the start.
+        UpdateStatusBar();
     }
     // An RS-232 port that does not open makes the user choose, and so does a settings file that
     // names no port (0) for it; a USB link opens nothing here, the auto-connect finds the instrument.

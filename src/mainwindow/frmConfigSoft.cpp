@@ -531,6 +531,13 @@ void frmConfigSoft::openLink() {
     case 2: {
         const int16_t keptPort = CfgInt()[CfgI::BluetoothPort];
         closeSerial();
+        // The port listening already goes on: a burst it receives is not cut off.
+        const SerialPortControl& listening = Bluetooth::MSComm2();
+        if (listening.PortOpen() && listening.CommPort == ws_.instrument().state.BluePort) {
+            CfgInt()[CfgI::LinkType] = 2;
+            CfgInt()[CfgI::BluetoothPort] = ws_.instrument().state.BluePort;
+            break;
+        }
         if (services.openBluePort && services.openBluePort(PortSettings)) {
             CfgInt()[CfgI::LinkType] = 2;
             CfgInt()[CfgI::BluetoothPort] = ws_.instrument().state.BluePort;
@@ -555,6 +562,9 @@ void frmConfigSoft::openLink() {
 
 void frmConfigSoft::checkSerialPort() {
     if (ws_.instrument().state.Transport != LinkType::Serial || ws_.instrument().state.ComPort >= 5) return;
+    // The port open already is left as it runs: a print-out it receives goes on at its rate.
+    const SerialPortControl& open = DualComm::MSComm1();
+    if (open.PortOpen() && open.CommPort == ws_.instrument().state.ComPort) return;
     const MDIMain::Services services = mainServices();
     if (!services.openSerialPort || services.openSerialPort(PortSettings)) return;
     // A port found serves this run, the settings keep the port chosen; none found is the USB link,

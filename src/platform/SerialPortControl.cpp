@@ -162,6 +162,32 @@ bool SerialPortControl::SetPortOpen(bool open) {
     return true;
 }
 
+bool SerialPortControl::ApplySettings() {
+    lastError_.clear();
+    // A port of the tests plays its device without a system port: it is opened anew.
+    if (!port_) {
+        SetPortOpen(false);
+        return SetPortOpen(true);
+    }
+    PortSettings parsed;
+    if (!ParseSettings(Settings, parsed)) {
+        lastError_ = QString("Invalid port settings: %1").arg(Settings);
+        return false;
+    }
+    const PortSettings had{port_->baudRate(), port_->parity(), port_->dataBits(), port_->stopBits()};
+    const auto apply = [this](const PortSettings& to) {
+        return port_->setBaudRate(to.baud) && port_->setParity(to.parity) &&
+               port_->setDataBits(to.dataBits) && port_->setStopBits(to.stopBits);
+    };
+    if (!apply(parsed)) {
+        lastError_ = port_->errorString();
+        apply(had);
+        port_->clearError();
+        return false;
+    }
+    return true;
+}
+
 void SerialPortControl::portError(int error) {
     if (gone_ || !port_ || !DeviceGone(*port_, static_cast<QSerialPort::SerialPortError>(error))) return;
     gone_ = true;

@@ -53,6 +53,10 @@ public:
     virtual bool PortOpen() const;
     // Opens or closes the port. False when that failed; LastError() then says why.
     virtual bool SetPortOpen(bool open);
+    // Runs the open port with the Settings from now on, keeping it open and the bytes waiting (a
+    // closed port is opened). False when that failed (LastError() says why); the port then stays
+    // open at the settings it had.
+    virtual bool ApplySettings();
     QString LastError() const { return lastError_; }
 
     // Bytes waiting to be read. Looks at the device itself, without handling window events.

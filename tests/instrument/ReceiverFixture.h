@@ -24,6 +24,8 @@ protected:
         for (int n : {43, 44, 50}) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
         for (int n = 400; n <= 417; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
         for (int n = 866; n <= 869; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1 %%1").arg(n);
+        for (int n = 810; n <= 812; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1 %%1").arg(n);
+        LanguageManager::LangText()[Txt::SerialPortTitle] = QStringLiteral("T478");
         LanguageManager::LangText()[Txt::PrintAsText] = QStringLiteral("T974");
         TextReception::SetPort(&port);
         LinkState::Get().Transport = LinkType::Serial;

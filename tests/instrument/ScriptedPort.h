@@ -21,7 +21,11 @@ public:
     int64_t now = 0;
     bool pcRate = true; // the port's rate
     bool openFails = false;
-    QStringList opened; // the settings of every opening
+    bool isOpen = false;
+    int16_t number = 7;
+    int64_t openings = 0; // every opening, the receiver's and another's
+    int64_t lost = 0;     // bytes the port dropped, more coming than it keeps
+    QStringList opened;   // the settings of every opening of the receiver
     int reads = 0;
     // Runs at every read, as the window events handled during a wait.
     std::function<void(int read)> duringRead;
@@ -54,11 +58,16 @@ public:
     }
     bool Open(const QString& settings) override {
         opened.append(settings);
+        ++openings;
+        isOpen = !openFails;
         if (openFails) return false;
         pcRate = settings.startsWith(QLatin1String("38400"));
         Drop(Waiting());
         return true;
     }
-    QString Name() override { return QStringLiteral("/dev/ttyTEST"); }
+    int64_t Lost() override { return lost; }
+    bool IsOpen() override { return isOpen; }
+    int64_t Openings() override { return openings; }
+    int16_t Number() override { return number; }
     int64_t NowMs() override { return now; }
 };

@@ -109,7 +109,7 @@ TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtT
         SimSerialLink::Printout(QStringLiteral("TV-105"), QStringLiteral("RUN0043"), 12);
     path.serial->print(second, 9600);
     ASSERT_TRUE(WaitFor([&] {
-        return !path.serial->printing() && receiver->lblPanel[0]->text() == "T405" &&
+        return !path.serial->printing() && receiver->lblPanel[0]->text().endsWith(": T405") &&
                !receiver->ScreenText().isEmpty();
     }));
     ASSERT_TRUE(WaitFor([&] { return receiver->ScreenText().size() > 60; }));

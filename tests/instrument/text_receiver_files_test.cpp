@@ -233,6 +233,42 @@ TEST_F(ReceiverFilesTest, ExportWritesTheTableOrSaysWhyNot) {
     EXPECT_EQ(requests.size(), 1u);
 }
 
+// Save and the table export take the name from the print-out alike, also where the text begins with
+// a mark of bytes that went: at a switch of the rate, or where the port dropped bytes.
+TEST_F(ReceiverFilesTest, SaveAndExportProposeTheSameNameWhateverMarkTheTextBeginsWith) {
+    // The marks as the program words them (with a "d" near their start, as a title line has).
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    LanguageManager::LoadLanguageFile();
+    QByteArray sent = Printout();
+    for (int i = 0; i < 4; ++i) sent += "2 24.5 C\r\n";
+    struct Case {
+        const char* name;
+        bool otherRate;
+        int64_t lostBefore;
+        size_t marks;
+    };
+    for (const Case c : {Case{"clean", false, 0, 0}, Case{"rate mark first", true, 0, 1},
+                         Case{"loss mark first", false, 5, 1}}) {
+        SCOPED_TRACE(c.name);
+        window->unload();
+        port = ScriptedPort();
+        window = open(true);
+        port.lost = c.lostBefore;
+        port.send(sent, 0, !c.otherRate);
+        tick(window);
+        ASSERT_EQ(window->LossMarks().size(), c.marks);
+        if (c.marks > 0) {
+            ASSERT_EQ(window->LossMarks()[0].start, 0);
+        }
+        requests.clear();
+        pressedAfterClick(1);
+        pressedAfterClick(2);
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].fileName, "RUN0042");
+        EXPECT_EQ(requests[1].fileName, "RUN0042");
+    }
+}
+
 TEST_F(ReceiverFilesTest, ProposedNameFromTheTextStaysInTheChosenFolder) {
     window->SetScreenText(QStringLiteral("\r\nPrinted data\r\n../../x\r\n") + QString(100, QLatin1Char('y')));
     pressedAfterClick(1);

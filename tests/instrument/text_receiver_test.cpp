@@ -11,6 +11,7 @@
 #include "link/LinkBusy.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/CodePage.h"
+#include "platform/PictureBox.h"
 #include "platform/Platform.h"
 #include "platform/SerialPortControl.h"
 
@@ -44,7 +45,7 @@ TEST_F(ReceiverTest, RightRateIsAppendedWholeInOneUpdateAfterASecondOfSilence) {
     frmTextTerminal* w = open(true);
     EXPECT_EQ(port.opened, QStringList({"38400,n,8,1"}));
     EXPECT_TRUE(w->aoptRecvPC->isChecked());
-    EXPECT_EQ(w->lblPanel[0]->text(), "T407");
+    EXPECT_EQ(w->lblPanel[0]->text(), "T478 7: T407");
     w->SetScreenText("before\r\n");
     port.send(Printout(), 0);
     QString panelDuring;
@@ -55,8 +56,8 @@ TEST_F(ReceiverTest, RightRateIsAppendedWholeInOneUpdateAfterASecondOfSilence) {
     tick(w);
     EXPECT_EQ(w->ScreenText(), "before\r\n" + Text(Printout()));
     EXPECT_EQ(updates.count(), 1);
-    EXPECT_EQ(panelDuring, "T408");
-    EXPECT_EQ(w->lblPanel[0]->text(), "T407");
+    EXPECT_EQ(panelDuring, "T478 7: T408");
+    EXPECT_EQ(w->lblPanel[0]->text(), "T478 7: T407");
     // (the last byte taken by the tick after it came, the silence seen by the tick after 1000 ms)
     const int64_t lastTaken = (Printout().size() - 1 + 29) / 30 * 30;
     EXPECT_GE(port.now, lastTaken + 1000) << "the reception ends after 1000 ms without bytes";
@@ -82,7 +83,8 @@ TEST_F(ReceiverTest, BytesArrivingMoreOftenThanTheTickAreReceivedWhileTheyGoOn) 
 
 // The mark of bytes dropped where the port was re-opened at the other rate.
 QString RateMark(qsizetype count) {
-    return LanguageManager::TextWith(Txt::ReceiverRateLostMark, {QString::number(count)});
+    return LanguageManager::TextWith(count == 1 ? Txt::ReceiverRateByteLostMark : Txt::ReceiverRateLostMark,
+                                     {QString::number(count)});
 }
 
 // A print-out at the other rate from its start: the port is re-opened at that rate once, what that
@@ -182,6 +184,78 @@ TEST_F(ReceiverTest, APrintoutThatPausesOrIsPolledLateKeepsItsRateAndEveryByte) 
             TextReception::SetLimits(TextReception::MaxBytes, TextReception::MaxMs);
             w->unload();
         }
+    }
+}
+
+// A print-out at the other rate from its start, which pauses after the switch (mid-line or at a
+// line end, longer than the silence that ends a reception): the rate switched to stays, so the rate is
+// switched once, one mark names the bytes that went, the user is told once, and everything after the
+// switch arrives as it was sent.
+TEST_F(ReceiverTest, ARateTheFirstByteRuleSwitchedToStaysOverAPause) {
+    QByteArray lines;
+    for (int i = 1; i <= 40; ++i)
+        lines += "\r\n" + QByteArray::number(i) + " 23." + QByteArray::number(i % 10) + " C";
+    const QByteArray whole = "\r\n  RUN0042" + lines + "\r\n";
+    struct Case {
+        const char* name;
+        qsizetype at; // the pause comes before this byte (0: none)
+        int64_t pauseMs;
+    };
+    const Case cases[] = {
+        {"no pause", 0, 0},
+        {"1 s mid-line", whole.indexOf("17 23") + 3, 1000},
+        {"1.5 s mid-line", whole.indexOf("17 23") + 3, 1500},
+        {"1 s at a line end", whole.indexOf("\r\n25 ") + 2, 1000},
+        {"1.5 s at a line end", whole.indexOf("\r\n25 ") + 2, 1500},
+    };
+    for (const bool savedPc : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (savedPc ? ", PC format saved" : ", paper format saved"));
+            port = ScriptedPort();
+            messages.clear();
+            frmTextTerminal* w = open(savedPc);
+            const bool senderPc = !savedPc;
+            // Three bytes wait when the first is read: all three go at the switch.
+            const qsizetype first = c.at > 0 ? c.at : whole.size();
+            port.send(whole.left(3), 0, senderPc, 0);
+            port.send(whole.mid(3, first - 3), 1, senderPc);
+            const int64_t restAt = first + c.pauseMs;
+            if (first < whole.size()) port.send(whole.mid(first), restAt, senderPc);
+            for (int polls = 0; polls < 1000 && (port.now <= restAt + whole.size() ||
+                                                 TextReception::Receiving() || port.Waiting() > 0);
+                 ++polls) {
+                tick(w, 30);
+                if (!TextReception::Receiving() && port.Waiting() == 0) port.now += 30;
+            }
+            EXPECT_EQ(port.opened.size(), 2) << "the rate is switched once";
+            ASSERT_EQ(w->LossMarks().size(), 1u);
+            EXPECT_EQ(w->ScreenText(), "\r\n" + RateMark(3) + "\r\n" + Text(whole.mid(3)))
+                << qPrintable(w->ScreenText());
+            EXPECT_EQ(messages.size(), 1u);
+            EXPECT_EQ(w->aoptRecvPC->isChecked(), senderPc);
+            w->unload();
+        }
+    }
+}
+
+// A mark of one byte reads in the singular, one of more in the plural.
+TEST_F(ReceiverTest, AMarkOfOneByteReadsSingular) {
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    LanguageManager::LoadLanguageFile();
+    for (const qsizetype waiting : {1, 2}) {
+        port = ScriptedPort();
+        frmTextTerminal* w = open(true);
+        port.send(QByteArray(waiting, 'x'), 0, false, 0);
+        port.send(Printout().mid(1), 5, false);
+        tick(w);
+        ASSERT_EQ(w->LossMarks().size(), 1u);
+        const QString mark = w->ScreenText().mid(w->LossMarks()[0].start, w->LossMarks()[0].length).trimmed();
+        EXPECT_EQ(mark, waiting == 1
+                            ? QStringLiteral("[1 byte dropped here: it came at the other rate, and went "
+                                             "when the port was opened at that rate]")
+                            : QStringLiteral("[2 bytes dropped here: they came at the other rate, and "
+                                             "went when the port was opened at that rate]"));
+        w->unload();
     }
 }
 
@@ -447,14 +521,52 @@ TEST_F(ReceiverTest, FormatOptionsStoreTheFormatAndReopenThePort) {
     EXPECT_EQ(port.opened.back(), "38400,n,8,1");
 }
 
-TEST_F(ReceiverTest, APortThatCannotBeOpenedIsNamedInThePanel) {
+// The panel names the port as the messages do and tells what it does now: not open, then open at a
+// rate, then, after another opened it (a search for a port that opens), that port at the rate it runs
+// at, and a print-out received on it leaves it so.
+TEST_F(ReceiverTest, ThePanelNamesThePortAndTellsWhatItDoesNow) {
     port.openFails = true;
+    port.number = 3;
     frmTextTerminal* w = open(false);
-    EXPECT_EQ(w->lblPanel[0]->text(), "/dev/ttyTEST: T406");
+    EXPECT_EQ(w->lblPanel[0]->text(), "T478 3: T406");
     EXPECT_TRUE(messages.empty());
     port.openFails = false;
     QTest::mouseClick(w->aoptRecvPC, Qt::LeftButton);
-    EXPECT_EQ(w->lblPanel[0]->text(), "T407");
+    EXPECT_EQ(w->lblPanel[0]->text(), "T478 3: T407");
+    // Another finds port 1 and opens it while a print-out's first bytes already wait: nothing waiting
+    // is dropped, and the print-out arrives whole.
+    QTest::mouseClick(w->aoptRecvPaper, Qt::LeftButton);
+    port.number = 1;
+    ++port.openings;
+    port.pcRate = true;
+    port.send(Printout(), port.now, true);
+    emit Workspace::get().notices().serialPortOpened();
+    EXPECT_TRUE(w->TimerForRecv->isActive());
+    tick(w);
+    EXPECT_EQ(w->ScreenText(), Text(Printout()));
+    EXPECT_EQ(w->lblPanel[0]->text(), "T478 1: T407");
+    EXPECT_TRUE(w->lblPanel[0]->toolTip().isEmpty());
+    EXPECT_TRUE(messages.empty());
+    // With nothing waiting, the port is taken back at the rate of the format chosen.
+    ++port.openings;
+    emit Workspace::get().notices().serialPortOpened();
+    const qsizetype openings = port.opened.size();
+    tick(w);
+    EXPECT_EQ(port.opened.size(), openings + 1);
+    EXPECT_EQ(port.opened.back(), "9600,n,8,1");
+    EXPECT_EQ(w->lblPanel[0]->text(), "T478 1: T405");
+    EXPECT_TRUE(w->aoptRecvPaper->isChecked());
+}
+
+// A panel text longer than the status bar holds is cut with an ellipsis, and its tip holds it whole.
+TEST_F(ReceiverTest, APanelTextTooLongForTheBarIsWholeInItsTip) {
+    LanguageManager::LangText()[Txt::ReceiverCannotBeOpened] = QString(300, QLatin1Char('x'));
+    port.openFails = true;
+    frmTextTerminal* w = open(false);
+    QLabel* panel = w->lblPanel[0];
+    EXPECT_EQ(panel->toolTip(), "T478 7: " + QString(300, QLatin1Char('x')));
+    EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width());
+    EXPECT_LE(panel->geometry().right(), w->picMySbar->width());
 }
 
 // A sender that never pauses: the reception hands over what it took at its bound (of bytes or of

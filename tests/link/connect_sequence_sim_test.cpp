@@ -18,7 +18,14 @@ using ConnectSequence::Outcome;
 
 namespace {
 
-class ConnectSequenceTest : public ConnectSimTest {};
+class ConnectSequenceTest : public ConnectSimTest {
+protected:
+    // The notices of a connection: over RS-232 the port is opened first, and says so.
+    std::vector<std::string> connectNotices(std::vector<std::string> rest) const {
+        if (GetParam() == Path::Serial) rest.insert(rest.begin() + 1, "serialPortOpened");
+        return rest;
+    }
+};
 
 TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
@@ -42,7 +49,7 @@ TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
     EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 2);
     // Once each, in this order: the windows take the instrument over before the status bar names it.
     EXPECT_EQ(notices.lines,
-              (std::vector<std::string>{"upgradeStatusCleared", "instrumentTakenOver", "statusChanged"}));
+              connectNotices({"upgradeStatusCleared", "instrumentTakenOver", "statusChanged"}));
     // The tools panel opens on the instrument's file list.
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_NE(tools, nullptr);
@@ -162,7 +169,7 @@ TEST_P(ConnectSequenceTest, BootLoaderOpensTheUpgradeTab) {
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::BootLoader);
     EXPECT_EQ(notices.lines,
-              (std::vector<std::string>{"upgradeStatusCleared", "bootLoaderTakenOver", "statusChanged"}));
+              connectNotices({"upgradeStatusCleared", "bootLoaderTakenOver", "statusChanged"}));
     EXPECT_TRUE(LinkState::Get().Connected);
     EXPECT_TRUE(DevCommands::Get().UpgradeAllowed);
     EXPECT_EQ(display.statuses.back(), 466);

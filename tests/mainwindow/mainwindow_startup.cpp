@@ -286,6 +286,7 @@ TEST_F(MainStartupTest, BluetoothLinkOpensOnlyItsOwnPortAndStartsThePoll) {
     EXPECT_TRUE(window->tmrBlue->isActive());
     EXPECT_EQ(DualComm::Get().BlueState, 1);
     EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T930 (Com 7)"));
+    EXPECT_EQ(window->lblPanel[2]->text(), QStringLiteral("T114")) << "the status bar says the port listens";
 }
 
 TEST_F(MainStartupTest, FailedBluetoothOpeningIsQuiet) {
@@ -297,6 +298,7 @@ TEST_F(MainStartupTest, FailedBluetoothOpeningIsQuiet) {
     start(services());
     EXPECT_FALSE(window->tmrBlue->isActive());
     EXPECT_EQ(DualComm::Get().BlueState, 0);
+    EXPECT_EQ(window->lblPanel[2]->text(), QStringLiteral("T880"));
     EXPECT_FALSE(Forms::find<frmError>());
 }
 

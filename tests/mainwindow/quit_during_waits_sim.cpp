@@ -188,7 +188,7 @@ public:
     int Waiting() override { return 64; }
     void Drop(int) override {}
     bool Open(const QString&) override { return true; }
-    QString Name() override { return QStringLiteral("/dev/ttyENDLESS"); }
+    int16_t Number() override { return 1; }
     int64_t NowMs() override { return clock.elapsed(); }
     int reads = 0;
     QElapsedTimer clock;

@@ -1,5 +1,6 @@
 // The program settings dialog driven as a user drives it: what load shows, what OK stores, what
 // Cancel leaves, the Bluetooth box and its up-down, the link it opens, the colours and languages.
+#include "SerialPlay.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/SettingNames.h"
@@ -7,13 +8,16 @@
 #include "data/FileSlot.h"
 #include "data/Workspace.h"
 #include "datawindow/frmGrid.h"
+#include "instrument/ScriptedPort.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
 #include "link/DualComm.h"
+#include "link/TextReception.h"
 #include "mainwindow/ConfigSoftRules.h"
 #include "mainwindow/MainStartup.h"
 #include "mainwindow/frmConfigSoft.h"
 #include "menus_fixture.h"
+#include "platform/CodePage.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/SerialPortControl.h"
@@ -31,6 +35,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -576,6 +581,100 @@ TEST_F(SettingsDialogTest, AnOpenTextReceiverFollowsTheLink) {
         for (QWidget* control :
              std::initializer_list<QWidget*>{receiver->aoptRecvPaper, receiver->aoptRecvPC})
             EXPECT_EQ(control->isHidden(), option != 1) << "link " << option;
+    }
+}
+
+// OK with the link as it was, clicked during a print-out at moments of its own between two of the
+// text receiver's ticks, leaves the reception, its port and its rate alone: the text is what was
+// sent, without a mark, and the port was opened once. OK with another port ends the reception there:
+// what it took stays shown.
+TEST_F(SettingsDialogTest, AnOkThatLeavesTheLinkLeavesAPrintoutAlone) {
+    SerialPlay::Clock clock;
+    SerialPlay::Port link(clock);
+    DualComm::SetPort(&link);
+    const auto restore = qScopeGuard([] {
+        if (frmTextTerminal* receiver = Forms::find<frmTextTerminal>()) receiver->unload();
+        TextReception::SetPort(nullptr);
+        DualComm::SetPort(nullptr);
+    });
+    LinkState::Get().Transport = LinkType::Serial;
+    LinkState::Get().ComPort = 2;
+    link.CommPort = 2;
+    link.Settings = QStringLiteral("38400,n,8,1");
+    ASSERT_TRUE(link.SetPortOpen(true));
+    // (the receiver's close question answered: discard)
+    General::SetMessagePresenter([this](const General::MessageRequest& r) {
+        notices.push_back(r);
+        return uint8_t{2};
+    });
+    QByteArray sent("\r\n  RUN0042");
+    for (int i = 1; i <= 60; ++i) sent += "\r\n" + QByteArray::number(i) + " 23.5 C";
+    for (const bool portChanged : {false, true}) {
+        for (const int64_t afterTick : {0, 1, 15, 29}) {
+            SCOPED_TRACE((portChanged ? "another port, " : "the same link, ") + std::to_string(afterTick) +
+                         " ms after a tick");
+            LinkState::Get().ComPort = 2;
+            ScriptedPort printer;
+            TextReception::SetPort(&printer);
+            CfgInt()[CfgI::ReceiverFormat] = 0;
+            frmTextTerminal* receiver = Forms::get<frmTextTerminal>(Workspace::get());
+            printer.send(sent, 0, false);
+            int64_t lastTick = 0;
+            for (; printer.now < 300; printer.now += 30) {
+                lastTick = printer.now;
+                receiver->TimerForRecv_Timer();
+            }
+            printer.now = lastTick + afterTick;
+            const qsizetype taken = sent.size() - static_cast<qsizetype>(printer.arrivals.size());
+            tried.clear();
+            notices.clear();
+            frmConfigSoft* d = open();
+            ASSERT_TRUE(d);
+            if (portChanged) choose(d->scmbCom, 2);
+            click(d->xcmdOk);
+            EXPECT_TRUE(tried.empty() || portChanged) << "no port is opened again";
+            if (portChanged) {
+                EXPECT_EQ(receiver->ScreenText(), CodePage::ToUnicode(sent.left(taken)));
+                EXPECT_TRUE(receiver->LossMarks().empty());
+            } else {
+                for (printer.now = lastTick + 30;
+                     printer.now < sent.size() + 2000 || TextReception::Receiving() || printer.Waiting() > 0;
+                     printer.now += 30)
+                    receiver->TimerForRecv_Timer();
+                EXPECT_EQ(receiver->ScreenText(), CodePage::ToUnicode(sent));
+                EXPECT_TRUE(receiver->LossMarks().empty());
+                EXPECT_EQ(printer.opened, QStringList({"9600,n,8,1"}));
+                EXPECT_TRUE(notices.empty());
+            }
+            receiver->unload();
+        }
+    }
+}
+
+// OK with the Bluetooth link as it was leaves its listening port open as it is (a burst it receives
+// goes on); another Bluetooth port is opened.
+TEST_F(SettingsDialogTest, AnOkThatLeavesTheBluetoothLinkLeavesItsPortListening) {
+    SerialPlay::Clock clock;
+    SerialPlay::Port blue(clock);
+    Bluetooth::SetPort(&blue);
+    const auto restore = qScopeGuard([] { Bluetooth::SetPort(nullptr); });
+    LinkState::Get().Transport = LinkType::Bluetooth;
+    LinkState::Get().BluePort = 9;
+    blue.CommPort = 9;
+    ASSERT_TRUE(blue.SetPortOpen(true));
+    DualComm::Get().BlueState = 2; // a burst is being received
+    for (const bool portChanged : {false, true}) {
+        blueTried.clear();
+        frmConfigSoft* d = open();
+        ASSERT_TRUE(d);
+        if (portChanged) d->txtBluecom->setText(QStringLiteral("10"));
+        click(d->xcmdOk);
+        EXPECT_EQ(blueTried, portChanged ? std::vector<int16_t>{10} : std::vector<int16_t>{}) << portChanged;
+        EXPECT_EQ(LinkState::Get().Transport, LinkType::Bluetooth);
+        if (!portChanged) {
+            EXPECT_TRUE(blue.PortOpen());
+            EXPECT_EQ(DualComm::Get().BlueState, 2) << "the burst goes on";
+        }
     }
 }
 
