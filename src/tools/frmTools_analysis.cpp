@@ -160,11 +160,6 @@ void frmTools::ShowZones(FileSlot& fs) {
     for (int row = 1; row <= 7; ++row) setTableText(MSHGridErrors, row, 1, fs.AlarmStats[row - 1]);
     for (int row = 1; row <= 6; ++row) setTableText(MSHGridErrors, row, 2, fs.AlarmStats[9 + row].trimmed());
     setTableText(MSHGridErrors, 7, 2, QStringLiteral("100"));
-    // The mixed-units text, too long for a column of counts or shares, stands once across both in the
-    // rows of the zones: the share column keeps its width within the table.
-    const bool mixed = fs.AlarmStats[0] == UnitManager::MixedUnitsText();
-    for (int row = 1; row <= 6; ++row)
-        if (mixed || MSHGridErrors->columnSpan(row, 1) > 1) MSHGridErrors->setSpan(row, 1, 1, mixed ? 2 : 1);
     // Percentages and the mixed-units text need wider columns than the counts.
     FitTableColumns();
     for (int k = 1; k <= 6; ++k) MSChartErrors->setData(1, k, fs.AlarmStatsNum[9 + k]);

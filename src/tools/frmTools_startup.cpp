@@ -188,10 +188,7 @@ void frmTools::FitTableColumns() {
             int need = 0;
             for (int r = 0; r < table->rowCount(); ++r) {
                 const QTableWidgetItem* item = table->item(r, c);
-                // A text across two columns, and the cell it covers, ask nothing of one column.
-                const bool spanned =
-                    table->columnSpan(r, c) > 1 || (c > 0 && table->columnSpan(r, c - 1) > 1);
-                if (item && !item->text().isEmpty() && !spanned)
+                if (item && !item->text().isEmpty())
                     need = std::max(need, QFontMetrics(item->font()).horizontalAdvance(item->text()) + 8);
             }
             widths.push_back(c < 3 ? Twips::toPx(designed[c]) : table->columnWidth(c));

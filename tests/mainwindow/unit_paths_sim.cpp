@@ -251,19 +251,15 @@ TEST_F(LinkUnitTest, ThePanelShowsTheSelectionAndTheGridItsZonesOverTheConnectIc
     EXPECT_EQ(linked.figures.first(), UnitManager::MixedUnitsText());
     EXPECT_EQ(linked.zones.first(), UnitManager::MixedUnitsText());
     EXPECT_EQ(linked.histogram, std::vector<double>(12, 0.0)) << "no histogram beside the mixed-units text";
-    // Every column of the zone table, the "%" one last, within the table, and every text shown whole
-    // (a text across two columns in their width).
+    // Every column of the zone table, the "%" one last, within the table, and every text shown whole.
     QTableWidget* table = tools->MSHGridErrors;
     int right = 0;
     for (int col = 0; col < table->columnCount(); ++col) {
         right += table->columnWidth(col);
-        for (int row = 0; row < table->rowCount(); ++row) {
-            const QTableWidgetItem* item = table->item(row, col);
-            if (!item || (col > 0 && table->columnSpan(row, col - 1) > 1)) continue;
-            int width = 0;
-            for (int c = col; c < col + table->columnSpan(row, col); ++c) width += table->columnWidth(c);
-            EXPECT_GE(width, QFontMetrics(item->font()).horizontalAdvance(item->text())) << row << ',' << col;
-        }
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (const QTableWidgetItem* item = table->item(row, col))
+                EXPECT_GE(table->columnWidth(col), QFontMetrics(item->font()).horizontalAdvance(item->text()))
+                    << row << ',' << col;
     }
     EXPECT_LE(right, table->viewport()->width()) << "the last column is cut";
 
