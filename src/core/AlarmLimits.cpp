@@ -48,7 +48,7 @@ std::optional<UnitManager::UnitDef> AlarmLimits::valueUnit() const {
 
 float AlarmLimits::valueIn(int k, int unit) const {
     const float v = value(k);
-    if (!isSet(k)) return v;
+    if (!isSet(k) || firstShown_[static_cast<size_t>(k)]) return v;
     const std::optional<UnitManager::UnitDef> kept = valueUnit();
     const UnitManager::UnitDef* to = UnitManager::UnitAt(unit);
     if (!kept || !to || !to->InUse || sameScale(*kept, *to)) return v;
@@ -92,6 +92,7 @@ void AlarmLimits::setDisplayUnit(uint8_t unit, bool chosen) {
     UnitManager::CurUnit() = unit;
     const UnitManager::UnitDef* to = UnitManager::UnitAt(unit);
     if (to && to->InUse) {
+        unitShown_ = true;
         // The first display unit takes the values from the unit the settings file names, if any.
         const std::optional<UnitManager::UnitDef> from = keptUnit();
         const bool convert = from && from->InUse && !sameScale(*from, *to);
@@ -100,9 +101,11 @@ void AlarmLimits::setDisplayUnit(uint8_t unit, bool chosen) {
             if (!isSet(k)) continue;
             Origin& origin = origins_[i];
             const bool stale = !origin.valid || origin.shown != value(k);
-            if (!convert || instrumentValue_[i]) {
+            // A number given before any unit was shown is a value of this, the first unit shown.
+            const bool asItStands = instrumentValue_[i] || firstShown_[i];
+            if (!convert || asItStands) {
                 // Taken as a value of the new unit: its number is the one to convert from later.
-                if (stale || instrumentValue_[i]) origin = {true, value(k), *to, value(k)};
+                if (stale || asItStands) origin = {true, value(k), *to, value(k)};
                 continue;
             }
             // Converting a converted value rounds twice: the number as set or read is converted.
@@ -112,6 +115,7 @@ void AlarmLimits::setDisplayUnit(uint8_t unit, bool chosen) {
         }
         unit_ = *to;
         instrumentValue_ = {};
+        firstShown_ = {};
     }
     announceAll();
     emit displayUnitChanged();
@@ -123,7 +127,14 @@ void AlarmLimits::set(int k, float v) {
     Origin& origin = origins_[static_cast<size_t>(k)];
     origin = {};
     instrumentValue_[static_cast<size_t>(k)] = false;
-    // Without a unit the number is taken as a value of the first display unit in use.
+    // A number given while no unit is shown is one of the first unit shown, whatever unit the
+    // settings file names for the limits it gave.
+    const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit());
+    firstShown_[static_cast<size_t>(k)] = !unitShown_ && !(shown && shown->InUse);
+    if (firstShown_[static_cast<size_t>(k)]) {
+        emit limitChanged(k);
+        return;
+    }
     if (const std::optional<UnitManager::UnitDef> unit = valueUnit()) {
         if (!unit_) unit_ = *unit;
         origin = {true, v, *unit, v};
@@ -145,6 +156,13 @@ ConfigManager::StoredLimits AlarmLimits::stored() const {
     const auto named = [](const UnitManager::UnitDef& unit) {
         return ConfigManager::LimitsUnit{unit.ConvId, unit.Exponent};
     };
+    // A unit the field cannot name is not named: the numbers are then those of the first unit shown.
+    if (!ConfigManager::NameableUnit(named(*kept))) return out;
+    // Numbers all given before any unit was shown are of the first unit shown at the next start too.
+    bool typed = false, other = false;
+    for (int k = 0; k < Count; ++k)
+        if (isSet(k)) (firstShown_[static_cast<size_t>(k)] ? typed : other) = true;
+    if (typed && !other) return out;
     out.unit = named(*kept);
     // The numbers as set or read, when every set limit still stands on one in one unit: a value
     // converted for the display and back would come back rounded.
@@ -173,6 +191,8 @@ void AlarmLimits::Reset() {
     origins_ = {};
     unit_.reset();
     instrumentValue_ = {};
+    firstShown_ = {};
+    unitShown_ = false;
 }
 
 bool AlarmLimits::enabled(int k) const {

@@ -111,6 +111,10 @@ private:
     std::optional<UnitManager::UnitDef> unit_;
     // Values the instrument gave in the unit the display is about to take.
     std::array<bool, Count> instrumentValue_{};
+    // Numbers given while no unit was shown (the selector empty): values of the first unit shown.
+    std::array<bool, Count> firstShown_{};
+    // A display unit in use has been shown since the start.
+    bool unitShown_ = false;
     // The unit the values are kept in: the one kept since the first display unit, else the one the
     // settings file named; none while neither is known.
     std::optional<UnitManager::UnitDef> keptUnit() const;

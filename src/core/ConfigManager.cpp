@@ -6,6 +6,7 @@
 #include "core/LinkState.h"
 #include "core/ProgramSettings.h"
 #include "core/TextNumbers.h"
+#include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
@@ -40,7 +41,7 @@ enum class Kind {
     StoredRect, // CfgWinRect, integer text
     LangSlot,   // CfgLangList, integer text, read as byte
     Limit,      // CfgSingle 0..4, locale number text, written in the unit the last field names
-    LimitsUnit, // the unit of the limits, two numbers; no error when it does not read
+    LimitsUnit, // the unit of the limits, two numbers; empty while the limits had no unit
 };
 
 struct Field {
@@ -211,10 +212,11 @@ int applyField(const Field& field, const QString& text) {
         c = readByte(text);
         if (!c.error) CfgLangList()[field.element] = static_cast<uint8_t>(c.value);
         return c.error;
-    case Kind::LimitsUnit:
-        // A text that names no unit leaves the limits as files of earlier versions are read.
-        cfg().limitsUnit = ReadLimitsUnit(text);
-        return 0;
+    case Kind::LimitsUnit: {
+        const LimitsUnitReading read = ReadLimitsUnit(text);
+        cfg().limitsUnit = read.unit;
+        return read.error;
+    }
     }
     return 0;
 }
@@ -309,14 +311,23 @@ QString LimitsUnitText(const std::optional<LimitsUnit>& unit) {
     return unit ? QStringLiteral("%1 %2").arg(unit->convId).arg(unit->exponent) : QString();
 }
 
-std::optional<LimitsUnit> ReadLimitsUnit(const QString& text) {
+bool NameableUnit(const LimitsUnit& unit) {
+    const bool identity = unit.convId < UnitManager::ConvIds || unit.convId >= 254;
+    return identity && (unit.exponent & 0x7F) <= MaxLimitsExponent;
+}
+
+LimitsUnitReading ReadLimitsUnit(const QString& text) {
     const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.size() != 2) return std::nullopt;
+    if (parts.isEmpty()) return {};
+    if (parts.size() != 2) return {std::nullopt, TypeMismatch};
     bool okId = false, okExponent = false;
-    const uint id = parts[0].toUInt(&okId);
-    const uint exponent = parts[1].toUInt(&okExponent);
-    if (!okId || !okExponent || id > 255 || exponent > 255) return std::nullopt;
-    return LimitsUnit{static_cast<uint8_t>(id), static_cast<uint8_t>(exponent)};
+    const int id = parts[0].toInt(&okId);
+    const int exponent = parts[1].toInt(&okExponent);
+    if (!okId || !okExponent) return {std::nullopt, TypeMismatch};
+    if (id < 0 || id > 255 || exponent < 0 || exponent > 255) return {std::nullopt, Overflow};
+    const LimitsUnit unit{static_cast<uint8_t>(id), static_cast<uint8_t>(exponent)};
+    if (!NameableUnit(unit)) return {std::nullopt, Overflow};
+    return {unit, 0};
 }
 
 std::optional<LimitsUnit>& LimitsUnitRead() {
@@ -360,6 +371,10 @@ LoadReport ApplyConfigBytes(const QByteArray& bytes) {
         } else {
             const int error = applyField(field, present ? texts[i] : QString());
             if (error && report.ok) report = {false, i, error, descriptionOf(error)};
+            // Numbers of a unit that cannot be read are no limits: none is set, rather than each
+            // taken as a value of whatever unit is shown first.
+            if (error && field.kind == Kind::LimitsUnit)
+                for (int k = 0; k <= 4; ++k) CfgSingle()[static_cast<size_t>(k)] = AlarmLimitNotSet(k);
         }
         if (i == 31) setSharedVariables();
     }

@@ -28,8 +28,19 @@ struct StoredLimits {
     std::optional<LimitsUnit> unit;
 };
 QString LimitsUnitText(const std::optional<LimitsUnit>& unit);
-// The unit a field text names; none for an empty text or one that names no unit.
-std::optional<LimitsUnit> ReadLimitsUnit(const QString& text);
+// The units the field can name: a conversion identity of the units file (0..60) or one of the two
+// that take part in no conversion (254, 255), with a power of ten from 10^-12 to 10^12 (bits 0..6 the
+// magnitude, bit 7 negative). Any other pair names no unit of a measuring instrument.
+constexpr int MaxLimitsExponent = 12;
+bool NameableUnit(const LimitsUnit& unit);
+// What the field text gives: the unit it names, or none for an empty text (the limits had no unit
+// when it was written); error is the reading's error code for any other text (13: not two whole
+// numbers, 6: numbers that name no unit), and unit is then none.
+struct LimitsUnitReading {
+    std::optional<LimitsUnit> unit;
+    int error = 0;
+};
+LimitsUnitReading ReadLimitsUnit(const QString& text);
 
 // The settings as one object: the six arrays, what the reading of the file left for its writing,
 // and the windows that hand in their live rectangles. The program's settings (ProgramSettings)
@@ -54,7 +65,8 @@ struct Config {
     // The open windows' live rectangles by the CfgWinRect element of their Left.
     std::map<int, std::function<QRectF()>> liveSources;
     // The unit the file read names for its alarm limits and reference; none for a file of an earlier
-    // version, whose numbers are values of the first unit shown.
+    // version, whose numbers are values of the first unit shown. A unit field that does not read
+    // leaves the limits and the reference not set: their numbers mean nothing without their unit.
     std::optional<LimitsUnit> limitsUnit;
 };
 

@@ -4,6 +4,7 @@
 #include "core/UnitManager.h"
 #include "data/GridSelect.h"
 #include "data/GridStats.h"
+#include "data/GridView.h"
 #include "platform/Basic.h"
 
 #include <algorithm>
@@ -84,11 +85,11 @@ void ApplyFilter(FileSlot& fs, int32_t pos1, int32_t line1, int32_t pos2, int32_
         CellMapOf(fs).LineOfGrid(std::max(std::min(line1, line2), 1), std::max(std::min(pos1, pos2), 1));
     const std::vector<CellRec>& cells = fs.Cells;
 
-    // Only readings in the instrument's unit are filtered by zone: they meet the limits in it.
-    const ZoneLimits limits = CurrentZoneLimits(LinkState::Get().OneUnit);
+    // Only readings in the unit the grid colours by zone are filtered by zone: they meet the limits in it.
+    const uint8_t instrumentUnit = GridView::ZoneUnit(fs);
+    const ZoneLimits limits = CurrentZoneLimits(instrumentUnit);
     const QDateTime from = windowEnd(window.DateFrom, window.TimeFrom);
     const QDateTime to = windowEnd(window.DateTo, window.TimeTo);
-    const uint8_t instrumentUnit = LinkState::Get().OneUnit;
     // Carried from line to line; the cell date starts again at every line.
     int32_t dateWord = FirstDateWord;
     int32_t timeWord = 0;

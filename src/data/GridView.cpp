@@ -5,6 +5,7 @@
 #include "core/DevTables.h"
 #include "core/LinkState.h"
 #include "core/SettingNames.h"
+#include "data/DataFile.h"
 #include "platform/Basic.h"
 
 #include <QLocale>
@@ -164,12 +165,17 @@ void writeLabels(Content& grid, const FileSlot& fs, const Settings& s, int32_t s
 }
 } // namespace
 
+uint8_t ZoneUnit(FileSlot& fs) {
+    if (LinkState::Get().Connected) return LinkState::Get().OneUnit;
+    return GridShared::RecordsUnit(fs).value_or(LinkState::Get().OneUnit);
+}
+
 Settings CurrentSettings(FileSlot& fs) {
     using namespace ConfigManager;
     Settings s;
     // Only readings in the instrument's unit are coloured by zone: they meet the limits in it.
     const AlarmLimits& limits = AlarmLimits::get();
-    const uint8_t unit = LinkState::Get().OneUnit;
+    const uint8_t unit = ZoneUnit(fs);
     s.low = limits.valueIn(AlarmLimits::LowAlarm, unit);
     s.high = limits.valueIn(AlarmLimits::HighAlarm, unit);
     s.lowWarn = limits.valueIn(AlarmLimits::LowWarning, unit);
@@ -183,7 +189,7 @@ Settings CurrentSettings(FileSlot& fs) {
     s.zoneOnText = CfgInt()[CfgI::OutOfRangeMark];
     s.columnLetters = CfgInt()[CfgI::ColumnLabels];
     s.rowLetters = CfgInt()[CfgI::RowLabels];
-    s.instrumentUnit = LinkState::Get().OneUnit;
+    s.instrumentUnit = unit;
     s.diffRef = fs.GridDiffRef;
     s.scanLabel = DevTables::ScanLabel();
     s.gridBits = DevTables::ValueNumber(DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value);

@@ -43,12 +43,16 @@ struct Settings {
     int16_t zoneOnText = 0;                             // CfgI::OutOfRangeMark
     int16_t columnLetters = 0;                          // CfgI::ColumnLabels
     int16_t rowLetters = 0;                             // CfgI::RowLabels
-    uint8_t instrumentUnit = 0;                         // OneUnit
+    uint8_t instrumentUnit = 0;                         // ZoneUnit
     float diffRef = 0;                                  // GridDiffRef of the slot
     QString scanLabel;                                  // the instrument's scan label
     std::optional<int32_t> gridBits;                    // the instrument's grid option word
     bool rotated = false;                               // data lines as grid rows
 };
+// The unit whose readings of slot meet the limits and take zone colours: the linked instrument's;
+// without a link the one unit all the slot's readings are in, as when the file is opened (a slot
+// whose readings mix units keeps the unit of the last instrument or file, OneUnit).
+uint8_t ZoneUnit(FileSlot& fs);
 // The settings as the program holds them now, for slot.
 Settings CurrentSettings(FileSlot& fs);
 

@@ -1,9 +1,7 @@
 // The main window's alarm boxes and unit selector.
 #include "core/AlarmLimits.h"
-#include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
-#include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
@@ -96,8 +94,7 @@ void MDIMain::scmbUnit_Click(int entry) {
         frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         if (Workspace::get().OpenGridCount != 0)
             if (frmGrid* grid = Forms::find<frmGrid>()) grid->RefreshGridTab(false);
-        const int32_t whole = ConfigManager::CfgBits(CfgS::WholeFile);
-        if (!(whole & 0x2000)) tools->ErrApplied_All();
-        if (!(whole & 0x4000)) tools->StatApplied_All();
+        // Each analysis page again over what it is set to: a page on the selection keeps the selection.
+        tools->ShowAnalyses();
     }
 }

@@ -22,6 +22,9 @@ enum ToolGroupId : uint8_t { GroupInstrument, GroupReports, GroupAlarms, GroupAn
 enum InstrumentTab : int16_t { TabFileList, TabConfiguration, TabFirmware };
 enum ReportsTab : int16_t { TabObject, TabPageSetup };
 enum AnalysisTab : int16_t { TabStatistics, TabZones };
+// Bits of the area word (CfgS::WholeFile): the page works over the whole file, not the selection.
+inline constexpr int32_t WholeFileStatistics = 0x4000;
+inline constexpr int32_t WholeFileZones = 0x2000;
 // What the tools panel keeps between its openings, as one object: the main window picks the group
 // and tab before it opens the panel, and the panel finds its last chart curve and chosen firmware
 // file again.

@@ -157,10 +157,7 @@ void frmTools::buildFrame() {
         if (isLoaded()) ToolsTexts::ApplyToolsTexts(*this);
     });
     // The data window tells an open panel what to show again.
-    connect(notices, &Notices::fileAnalysesStale, this, [this] {
-        ErrApplied_All();
-        StatApplied_All();
-    });
+    connect(notices, &Notices::fileAnalysesStale, this, &frmTools::ShowAnalyses);
     // A connection that ends without an instrument leaves no files on their way.
     connect(notices, &Notices::statusChanged, this, [this] {
         if (filesAwaited_ && !DualComm::Get().Connecting && !ws_.instrument().state.Connected)
@@ -212,10 +209,7 @@ void frmTools::LoadTabs() {
         while (atabTools->count() < count) atabTools->addTab(QString());
     }
     ShowGroupTexts();
-    if (group == 3) {
-        ErrApplied_All();
-        StatApplied_All();
-    }
+    if (group == 3) ShowAnalyses();
 }
 
 void frmTools::ShowGroupTexts() {

@@ -72,6 +72,9 @@ public:
     // holds no file).
     void ErrApplied_All();
     void StatApplied_All();
+    // Both analysis pages again, each over what it is set to: the whole current file, or the data
+    // window's selection (a page on the selection never shows another block's figures).
+    void ShowAnalyses();
     // The instrument's file list from the logger directory (disabled, with its one no-files item,
     // while the logger holds no file).
     void LoadFileList();
@@ -354,6 +357,9 @@ private:
     void showEnables();
     // Histogram axis and curve of the current slot; with counts, the histogram's bars too.
     void drawDistribution(bool counts);
+    // The figures (what: GridShared::StatValues, StatZones) of the data window's selection in the
+    // current file, as its selection handler works them out; nothing while it shows no file.
+    void selectionApplied(uint8_t what);
 
     uint8_t shownGroup_ = 0;
     GridShared::FilterWindow filterWindow_;

@@ -25,8 +25,6 @@
 
 namespace {
 constexpr int AreaWord = 5;
-constexpr int32_t WholeFileStats = 0x4000;
-constexpr int32_t WholeFileZones = 0x2000;
 const QColor CountColor(80, 80, 80);
 const QColor CurveColor(220, 220, 220);
 
@@ -97,6 +95,32 @@ void frmTools::ErrApplied_All() {
     ShowZones(ws_.slot(slot));
 }
 
+void frmTools::ShowAnalyses() {
+    const int32_t whole = ConfigManager::CfgBits(AreaWord);
+    uint8_t selection = 0;
+    if (whole & ToolsShared::WholeFileZones)
+        ErrApplied_All();
+    else
+        selection |= GridShared::StatZones;
+    if (whole & ToolsShared::WholeFileStatistics)
+        StatApplied_All();
+    else
+        selection |= GridShared::StatValues;
+    if (selection) selectionApplied(selection);
+}
+
+void frmTools::selectionApplied(uint8_t what) {
+    FlexGrid* g = currentGrid(ws_);
+    if (!g) return;
+    FileSlot& fs = ws_.slot(ws_.CurGridSlot);
+    // A scan cell alone gives its points' figures; any other block its cells'.
+    const int row = g->Row(), col = g->Col(), rowSel = g->RowSel(), colSel = g->ColSel();
+    if (row != rowSel || col != colSel || !GridShared::ComputeScanStats(fs, what))
+        GridShared::ComputeSelectionStats(fs, row, col, rowSel, colSel, what, GridShared::IsGridRotated());
+    if (what & GridShared::StatValues) ShowStatistics(fs);
+    if (what & GridShared::StatZones) ShowZones(fs);
+}
+
 void frmTools::ShowStatistics(FileSlot& fs) {
     if (fs.Index >= GridShared::SlotCount) return;
     ws_.statistics().setPanel(fs.SelFigures);
@@ -111,7 +135,11 @@ void frmTools::drawDistribution(bool counts) {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
     if (slot >= GridShared::SlotCount) return;
-    const auto& bins = ws_.slot(slot).Histogram;
+    // The histogram is of the figures shown: while they are no values (the no-value or the mixed-units
+    // text) the slot's bins still hold an earlier computation's counts, and no bar is drawn.
+    static const std::array<int32_t, HistogramBins + 1> none{};
+    const bool values = ws_.statistics().panel().kind == StatFigures::Kind::Values;
+    const auto& bins = values ? ws_.slot(slot).Histogram : none;
     // Every bin empty keeps the axis at 0 to 0: the chart then draws nothing.
     MSChartDistrib->setValueAxis(false, 0, HistogramAxisMax(bins));
     const double mu = Basic::LocaleTextToNumber(txtMu->text()).value_or(0);
@@ -141,12 +169,12 @@ void frmTools::ShowZones(FileSlot& fs) {
 void frmTools::aoptStatApplied_Click(int i) {
     // The selection's statistics come with the next selection in the data window.
     if (i == 0) StatApplied_All();
-    ToolsPages::SetCfgBit(AreaWord, WholeFileStats, i == 0);
+    ToolsPages::SetCfgBit(AreaWord, ToolsShared::WholeFileStatistics, i == 0);
 }
 
 void frmTools::aoptErrApplied_Click(int i) {
     if (i == 0) ErrApplied_All();
-    ToolsPages::SetCfgBit(AreaWord, WholeFileZones, i == 0);
+    ToolsPages::SetCfgBit(AreaWord, ToolsShared::WholeFileZones, i == 0);
 }
 
 void frmTools::UpDnMu_Change() {

@@ -134,4 +134,39 @@ TEST_F(AlarmLimitsTest, TheSettingsFileKeepsTheLimitsInTheUnitItNames) {
     EXPECT_EQ(limits.text(0), "25.59");
 }
 
+// A number typed while no unit is shown is a value of the first unit shown, though the settings file
+// named mils for the limits it gave: those are converted from mils, the typed one taken as it
+// stands. Closed before any unit is shown, the file names mils while a limit of the file stands
+// beside the typed one, and no unit once every set limit was typed.
+TEST_F(AlarmLimitsTest, ANumberTypedBeforeAnyUnitIsAValueOfTheFirstUnitShown) {
+    const TestSupport::LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};
+    auto& units = UnitManager::Units();
+    units[0] = {0, 999999, 0, 999999, QStringLiteral("um"), QStringLiteral("Micrometre"), 0, 3, 0x86, true};
+    UnitManager::UnitConvTable()[4][3] = {254, 10000, 0, 0};
+    const ConfigManager::LimitsUnit mils{4, 0x83};
+    const auto readFile = [&] {
+        ConfigManager::Reset();
+        ConfigManager::LimitsUnitRead() = mils;
+        for (int k = 0; k <= 4; ++k)
+            ConfigManager::CfgSingle()[static_cast<size_t>(k)] = AlarmLimits::NotSet(k);
+        ConfigManager::CfgSingle()[1] = 37.4f;
+        limits.Reset();
+        UnitManager::CurUnit() = 5; // the selector empty
+    };
+    readFile();
+    limits.set(AlarmLimits::LowAlarm, 0.5f);
+    EXPECT_EQ(limits.stored().unit, mils) << "the file's own limit keeps its unit";
+    limits.setDisplayUnit(0);
+    EXPECT_EQ(limits.text(0), "0.5");
+    EXPECT_EQ(limits.text(1), "950");
+
+    readFile();
+    limits.set(AlarmLimits::LowAlarm, 0.5f);
+    limits.set(AlarmLimits::HighAlarm, 2.5f);
+    const ConfigManager::StoredLimits stored = limits.stored();
+    EXPECT_EQ(stored.unit, std::nullopt) << "every set limit typed before any unit";
+    EXPECT_EQ(stored.values[0], 0.5f);
+    EXPECT_EQ(stored.values[1], 2.5f);
+}
+
 } // namespace

@@ -39,13 +39,16 @@ protected:
     TestSupport::MessageBoxRecorder boxes;
 };
 
-// A file whose field i holds the number 1000 + i (texts: "t<i>"), in the writer's own layout.
+// A file whose field i holds the number 1000 + i (texts: "t<i>"; the limits' unit a unit), in the
+// writer's own layout.
 QByteArray numberedFile(int fields = FieldCount) {
     const QList<int> textFields = {20, 21, 22, 23, 62, 63, 64, 65, 66, 67, 68, 115};
     QByteArray out;
     for (int i = 0; i < fields; ++i) {
         if (textFields.contains(i)) {
             out += "t" + QByteArray::number(i);
+        } else if (i == LimitsUnitField) {
+            out += "3 134"; // the limits' unit: micrometres
         } else if (i >= 105 && i < 115) {
             out += QByteArray::number(i - 100); // language slots must fit a byte
         } else if (i >= 25 && i <= 31) {
@@ -537,19 +540,17 @@ TEST(ProgramSettingsScope, InstallsAFreshSetAndPutsThePreviousBack) {
 }
 
 // The unit the alarm limits are written in came after the firmware address: it reads back as the
-// unit it names; a file of the earlier layout, or a field that names no unit, reads without a word
-// and names none (its limits are values of the first unit shown, as they always were).
+// unit it names; a file of the earlier layout, or an empty field (the limits had no unit), reads
+// without a word and names none (its limits are values of the first unit shown, as they always were).
 TEST_F(ConfigTest, TheLimitsUnitIsTheLastField) {
     const QByteArray earlier = numberedFile(LimitsUnitField);
     const struct {
         const char* field; // nullptr: a file of the earlier layout
         std::optional<LimitsUnit> unit;
     } cases[] = {
-        {"3 134", LimitsUnit{3, 134}}, {" 4  131 ", LimitsUnit{4, 131}},
-        {nullptr, std::nullopt},       {"", std::nullopt},
-        {"3", std::nullopt},           {"3 256", std::nullopt},
-        {"mm", std::nullopt},          {"3 134 1", std::nullopt},
-        {"-3 134", std::nullopt},
+        {"3 134", LimitsUnit{3, 134}}, {" 4  131 ", LimitsUnit{4, 131}}, {"255 0", LimitsUnit{255, 0}},
+        {"1 140", LimitsUnit{1, 140}}, {nullptr, std::nullopt},          {"", std::nullopt},
+        {"  ", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field ? c.field : "earlier layout");
@@ -559,8 +560,48 @@ TEST_F(ConfigTest, TheLimitsUnitIsTheLastField) {
         LoadConfig();
         EXPECT_TRUE(boxes.shown.empty());
         EXPECT_EQ(LimitsUnitRead(), c.unit);
+        EXPECT_EQ(CfgSingle()[CfgS::LowAlarm], 1015.0f) << "the limits read as they stand";
         EXPECT_EQ(CfgLangList()[9], 14) << "the earlier fields read";
     }
     EXPECT_EQ(LimitsUnitText(LimitsUnit{3, 134}), "3 134");
     EXPECT_EQ(LimitsUnitText(std::nullopt), "");
+}
+
+// A unit field that does not read (a slip while editing the firmware address before it) is told at
+// the start like any field that does not read; the limits are not taken as values of some other
+// unit but left unset, and the file stays byte for byte until a setting changes, when it is kept.
+TEST_F(ConfigTest, AUnitFieldThatDoesNotReadIsToldAndTheLimitsAreNotReinterpreted) {
+    for (int t : {900, 901, 902}) LanguageManager::LangText()[t] = QStringLiteral("T%1").arg(t);
+    const struct {
+        const char* field;
+        int code;
+    } cases[] = {
+        {"mm", 13},    {"3 -3", 6},  {"3 20", 6},
+        {"3 200", 6},  {"100 0", 6}, {"3 134 1", 13},
+        {"3.5 1", 13}, {"3 256", 6}, {"https://example.com/firmware", 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        resetAll();
+        boxes.shown.clear();
+        QFile::remove(folder.file("Tarnovista.cfg.bak"));
+        const QByteArray damaged = numberedFile(LimitsUnitField).chopped(2) + c.field + "|\r\n";
+        writeFile(damaged);
+        LoadConfig();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].title, "Error: Get Config");
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::number(c.code) + " "));
+        EXPECT_TRUE(boxes.shown[0].text.contains(QString("field %1").arg(LimitsUnitField)))
+            << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(LimitsUnitRead(), std::nullopt);
+        for (int k = 0; k <= 4; ++k) EXPECT_EQ(CfgSingle()[static_cast<size_t>(k)], AlarmLimitNotSet(k)) << k;
+        EXPECT_EQ(CfgColor()[CfgC::LowAlarm], 1000) << "the other fields are taken";
+        TakeStartUpSettings();
+        ASSERT_TRUE(SaveConfig());
+        EXPECT_EQ(fileBytes(), damaged) << "nothing changed";
+        CfgInt()[CfgI::StepIndex] = 2;
+        ASSERT_TRUE(SaveConfig());
+        EXPECT_EQ(folder.read("Tarnovista.cfg.bak"), damaged);
+        EXPECT_NE(fileBytes(), damaged);
+    }
 }

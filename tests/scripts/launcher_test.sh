@@ -2,7 +2,8 @@
 # The installed launcher (desktop/tarnovista-launcher as the build configures it) in a planted
 # installation whose program only prints its program folder: a user without a program folder gets
 # one seeded from the installed folder; settings and reports the user holds are kept; a newer
-# language file or manual replaces the user's copy; TARNOVISTA_HOME names another folder.
+# language file or manual replaces the user's copy; a settings file that cannot be read stays;
+# TARNOVISTA_HOME names another folder.
 set -uo pipefail
 launcher="$(realpath "${1:?usage: launcher_test.sh path/to/configured/launcher}")"
 work="$(mktemp -d)"
@@ -64,6 +65,25 @@ done
 printf ' 1|\n' >"$work/blank/Tarnovista.cfg"
 run TARNOVISTA_HOME="$work/blank" "$work/prefix/bin/tarnovista" >/dev/null || fail "a start over a short settings file failed"
 [ "$(cat "$work/blank/Tarnovista.cfg")" = " 1|" ] || fail "a settings file with a setting was replaced"
+
+# A settings file the user cannot read is the user's all the same: it is left as it is (a test run by
+# root runs the launcher as the user "nobody", for whom root's reading rights do not count).
+as_user=()
+owner=$(id -u)
+if [ "$owner" -eq 0 ]; then
+    owner=65534
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    chmod 755 "$work" "$work/prefix" "$work/prefix/bin" "$installed"
+fi
+mkdir -p "$work/unreadable"
+printf 'my settings|\r\n' >"$work/unreadable/Tarnovista.cfg"
+chown "$owner" "$work/unreadable" "$work/unreadable/Tarnovista.cfg"
+chmod 200 "$work/unreadable/Tarnovista.cfg"
+run TARNOVISTA_HOME="$work/unreadable" "${as_user[@]}" "$work/prefix/bin/tarnovista" >/dev/null ||
+    fail "a start over an unreadable settings file failed"
+[ "$(od -c "$work/unreadable/Tarnovista.cfg")" = "$(printf 'my settings|\r\n' | od -c)" ] ||
+    fail "an unreadable settings file was replaced"
+[ -e "$work/unreadable/Lang_00.lng" ] || fail "the folder of an unreadable settings file was not seeded"
 
 # TARNOVISTA_HOME, or else XDG_DATA_HOME, names the folder.
 out=$(run TARNOVISTA_HOME="$work/elsewhere" "$work/prefix/bin/tarnovista") || fail "TARNOVISTA_HOME start failed"

@@ -7,6 +7,7 @@
 #include "core/TextNumbers.h"
 #include "data/GridStats.h"
 #include "platform/StatChart.h"
+#include "tools/ToolsShared.h"
 #include "tools/ToolsTexts.h"
 
 #include <QLabel>
@@ -25,8 +26,10 @@ const QColor Curve(220, 220, 220);
 
 class AnalysisPage : public ToolsPages {
 protected:
-    // The file shown in the data window, the panel on the analysis group's tab.
+    // The file shown in the data window, the panel on the analysis group's tab, both pages set to the
+    // whole file (a page set to the selection shows the data window's selection).
     void show(const std::vector<CellRec>& file, int16_t tab = 0) {
+        SetCfgBits(CfgS::WholeFile, ToolsShared::WholeFileStatistics | ToolsShared::WholeFileZones);
         ASSERT_NO_FATAL_FAILURE(openFiles(file, Readings({50}), 3, tab));
     }
     std::vector<QString> stats() const {
