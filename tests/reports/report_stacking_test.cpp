@@ -54,7 +54,8 @@ TEST_F(ReportStackingTest, BlocksLieOverGridsAndGraphsOnEveryPathThatFillsThePag
     files = {home.filePath(QStringLiteral("week.rpt"))};
     first->imgTools_Click(13);
     QFile::remove(home.filePath(QStringLiteral("r0001")));
-    ASSERT_TRUE(QFile::copy(home.filePath(QStringLiteral("week.rpt")), home.filePath(QStringLiteral("r0001"))));
+    ASSERT_TRUE(
+        QFile::copy(home.filePath(QStringLiteral("week.rpt")), home.filePath(QStringLiteral("r0001"))));
     delete first;
 
     struct Path {
